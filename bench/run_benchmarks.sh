@@ -2,13 +2,15 @@
 # Every speed figure of the programs, each against its target and, where it is a
 # ratio, against a reference measured in the same run on the same data:
 #   download:  DownloadToFile vs the bare WinHTTP loop (winhttp_fetch), 256 MiB from
-#              a local nginx; native curl printed beside them for context only
+#              a local nginx, medians of eight runs a side; native curl printed
+#              beside them for context only
 #   engine:    the update engine's per-file work (fetch, digest check, replacement)
 #              over 500 files / 300 MiB, serial, overlapped, and the update pass
 #              itself (several transfers in flight), vs winhttp_fetch on the same files
 #   manifest:  BuildLocalManifest vs md5sum over 2,000 small files and one 512 MiB file
 #   compare:   CompareManifests at 10,000 and 100,000 records, growth vs n log n
-#   ui:        main window first paint, full repaint and hover repaint (bench/ui_bench.sh)
+#   ui:        main window first paint, full repaint, hover repaint and a redraw of
+#              every control as at a page switch (bench/ui_bench.sh)
 #   dialog:    the updater dialog's slowest WM_GETTEXT round trip during a 500-file
 #              update (bench/updater_run.py)
 #   latency:   an update over a link with 30 ms per connection and request and
@@ -86,8 +88,10 @@ echo "http://127.0.0.1:$port/big.bin" >"$WORK/urls.txt"
 mkdir -p "$WORK/out-ref" "$WORK/out-client"
 # Each run starts from an empty output folder with the page cache written back, so
 # neither side pays for the other's (or its own last) 256 MiB; rounds in the order
-# reference, client, client, reference, best of each side: the machine is shared,
-# single runs are noisy, and its speed drifts.
+# reference, client, client, reference. Both sides spend nearly all their time in the
+# same WinHTTP reads, and single runs of either spread by +-10 % on this shared
+# machine, so a best-of-few picks whichever side drew the luckiest run: the figure is
+# the ratio of the medians of eight runs a side, all runs listed.
 fetch_ref() {
   rm -f "$WORK/out-ref"/*; sync
   wine "$BIN/winhttp_fetch.exe" "$(win "$WORK/urls.txt")" "$(win "$WORK/out-ref")"
@@ -97,13 +101,23 @@ fetch_client() {
   wine "$BIN/download_bench.exe" "$(win "$WORK/urls.txt")" "$(win "$WORK/out-client")"
 }
 ref="" client=""
-for _ in 1 2 3; do
+for _ in 1 2 3 4; do
   ref+="$(fetch_ref)"$'\n'
   client+="$(fetch_client)"$'\n'
   client+="$(fetch_client)"$'\n'
   ref+="$(fetch_ref)"$'\n'
 done
 pick_best() { sed -n 's/.*seconds=\([0-9.]*\).*/\1 &/p' | sort -g | head -1 | cut -d' ' -f2-; }
+# median_seconds: the median of the seconds= values of the lines read (the mean of the
+# middle two for an even count).
+median_seconds() {
+  field seconds | sort -g | awk '{v[NR]=$1} END{if (NR==0) exit; m=int((NR+1)/2); printf "%.3f", (NR%2) ? v[m] : (v[m]+v[m+1])/2}'
+}
+all_seconds() { field seconds | tr '\n' ' '; }
+echo "winhttp_fetch runs (s): $(all_seconds <<<"$ref")"
+echo "download_bench runs (s): $(all_seconds <<<"$client")"
+ref_median="$(median_seconds <<<"$ref")"
+client_median="$(median_seconds <<<"$client")"
 ref="$(pick_best <<<"$ref")"
 client="$(pick_best <<<"$client")"
 cmp -s "$WORK/fx/root/big.bin" "$WORK/out-client/0.bin" || echo "download_bench: file differs!"
@@ -113,9 +127,12 @@ curl_s="$(awk -v a="$curl_start" -v b="$(date +%s.%N)" 'BEGIN{printf "%.3f", b-a
 echo "$ref"
 echo "$client"
 echo "curl (native, context only) seconds=$curl_s"
-download_ratio="$(awk -v r="$(echo "$ref" | field seconds)" -v c="$(echo "$client" | field seconds)" \
-  'BEGIN{printf "%.2f", r/c}')"
-echo "download throughput ratio DownloadToFile / bare WinHTTP = $download_ratio (target >= 0.95)"
+download_ratio=""  # not measured when either side printed no time
+if [ -n "$ref_median" ] && [ -n "$client_median" ]; then
+  download_ratio="$(awk -v r="$ref_median" -v c="$client_median" 'BEGIN{if (c > 0) printf "%.2f", r/c}')"
+fi
+echo "download throughput ratio DownloadToFile / bare WinHTTP = $download_ratio (medians: $client_median s for" \
+  "DownloadToFile, $ref_median s for the bare loop; target >= 0.95)"
 figure "download vs the bare WinHTTP loop" "$download_ratio" ">=" 0.95 x
 rm -rf "$WORK/out-ref" "$WORK/out-client" "$WORK/curl.bin"
 
@@ -209,8 +226,11 @@ echo "$ui"
 figure "main window first paint" "$(first_number 'first paint' <<<"$ui")" "<=" 150 ms
 figure "main window full repaint per frame" "$(first_number 'full repaint' <<<"$ui")" "<=" 16 ms
 figure "hover repaint per frame" "$(first_number 'hover repaint' <<<"$ui")" "<=" 2 ms
+# A page switch draws every control of the window again, not only what a hover touched.
+figure "page switch: every control drawn again, per frame" "$(first_number 'full redraw of every control' <<<"$ui")" \
+  "<=" 16 ms
 echo "(reference measured in the same run: plain GDI frame copy" \
-  "$(first_number 'reference|frame copy' <<<"$ui") ms)"
+  "$({ grep -m1 -oE 'reference GDI copy [0-9.]+' <<<"$ui" || true; } | grep -oE '[0-9.]+$') ms)"
 
 echo "== updater dialog during a 500-file update (bench/updater_run.py)"
 dialog="$(python3 "$ROOT/bench/updater_run.py" "$BUILD" 2>&1 || true)"

@@ -27,7 +27,8 @@ void CLabelUI::PaintText(Gdiplus::Graphics& g) {
     rc.top += m_rcTextPadding.top;
     rc.right -= m_rcTextPadding.right;
     rc.bottom -= m_rcTextPadding.bottom;
-    duirender::DrawText(g, m_pManager->GetFont(m_iFont), rc, m_sText.str(), CurrentTextColor(), m_uTextStyle);
+    duirender::DrawText(g, m_pManager->GetFont(m_iFont), rc, m_sText.str(), CurrentTextColor(), m_uTextStyle,
+                        m_pManager->GetTextForms());
 }
 
 void CLabelUI::SetAttribute(const wchar_t* name, const wchar_t* value) {

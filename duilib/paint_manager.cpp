@@ -185,6 +185,7 @@ void CPaintManagerUI::AddFont(int index, const wchar_t* face, int size, bool bol
                               bool isDefault) {
     FontInfo& info = m_fonts[index];
     info = FontInfo{};
+    m_texts.Clear();  // kept texts name the replaced font's object
     info.face = face && *face ? face : L"Microsoft YaHei";
     info.size = size > 0 ? size : 12;
     info.bold = bold;

@@ -22,6 +22,7 @@
 
 #include "common/win32/gdi_handle.h"
 #include "duilib/shape_forms.h"
+#include "duilib/text_forms.h"
 #include "duilib/ui_base.h"
 
 namespace Gdiplus {
@@ -128,6 +129,9 @@ public:
     // The window's kept forms of filled and outlined shapes; null while prepared
     // drawing is off.
     duipaint::ShapeForms* GetShapeForms() { return m_bUsePreparedImages ? &m_shapes : nullptr; }
+    // The window's kept forms of texts drawn more than once; null while prepared
+    // drawing is off.
+    duipaint::TextForms* GetTextForms() { return m_bUsePreparedImages ? &m_texts : nullptr; }
     // The last resource problem seen by this manager (missing image, bad layout...).
     const CDuiString& GetLastErrorText() const { return m_sLastError; }
     void SetLastErrorText(const wchar_t* text) { m_sLastError = text; }
@@ -196,6 +200,7 @@ private:
     std::map<std::wstring, std::shared_ptr<duiimg::PreparedImage>> m_images;
     bool m_bUsePreparedImages = true;
     duipaint::ShapeForms m_shapes;
+    duipaint::TextForms m_texts;
     std::set<std::wstring> m_missingImages;
     std::vector<std::wstring> m_prefetchAfterPaint;
     CDuiString m_sLastError;

@@ -6,7 +6,6 @@
 #include <objidl.h>
 #include <shlwapi.h>
 
-#include <algorithm>
 #include <cstring>
 #include <gdiplus.h>
 
@@ -43,6 +42,27 @@ void PixelBuffer::CheckOpacity() {
                 break;
             }
     }
+}
+
+RECT PixelBuffer::PaintedBounds() const {
+    if (painted_) return *painted_;
+    GdiFlush();
+    RECT bounds{width_, height_, 0, 0};
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = Row(y);
+        int x = 0;
+        while (x < width_ && (row[x] >> 24) == 0) ++x;
+        if (x == width_) continue;
+        int right = width_;
+        while ((row[right - 1] >> 24) == 0) --right;
+        bounds.left = std::min<LONG>(bounds.left, x);
+        bounds.right = std::max<LONG>(bounds.right, right);
+        bounds.top = std::min<LONG>(bounds.top, y);
+        bounds.bottom = y + 1;
+    }
+    if (bounds.right <= bounds.left) bounds = RECT{0, 0, 0, 0};
+    painted_ = bounds;
+    return bounds;
 }
 
 PreparedImage::PreparedImage(std::unique_ptr<PixelBuffer> pixels)

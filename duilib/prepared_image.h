@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/win32/gdi_handle.h"
@@ -41,12 +42,17 @@ public:
     // No pixel is even partly transparent: copying is the same as blending.
     bool Opaque() const { return opaque_; }
     void CheckOpacity();
+    // The smallest rectangle holding every pixel that is not wholly transparent;
+    // empty when there is none. Found at the first call and kept: the pixels of a
+    // kept form no longer change.
+    RECT PaintedBounds() const;
 
 private:
     PixelBuffer() = default;
     int width_ = 0, height_ = 0;
     std::uint32_t* bits_ = nullptr;
     bool opaque_ = false;
+    mutable std::optional<RECT> painted_;
     win32::unique_hbitmap dib_;
     std::unique_ptr<Gdiplus::Bitmap> bitmap_;  // reads dib_'s memory: declared after it, so it goes first
 };

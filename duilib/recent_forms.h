@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 
@@ -24,7 +25,9 @@ std::unique_ptr<PixelBuffer> RenderPixels(int width, int height, const std::func
 template <typename Key>
 class RecentForms {
 public:
-    explicit RecentForms(std::size_t capacity) : capacity_(capacity) {}
+    // At most `capacity` forms and, beyond the most recent one, `pixelBudget` pixels.
+    explicit RecentForms(std::size_t capacity, std::size_t pixelBudget = std::numeric_limits<std::size_t>::max())
+        : capacity_(capacity), pixelBudget_(pixelBudget) {}
 
     // The form for `key`, drawn by `render` on width x height pixels the first time.
     const PixelBuffer* Get(const Key& key, int width, int height,
@@ -36,18 +39,31 @@ public:
         }
         std::unique_ptr<PixelBuffer> pixels = RenderPixels(width, height, render);
         if (!pixels) return nullptr;
-        forms_.push_front(Form{key, std::move(pixels)});
-        if (forms_.size() > capacity_) forms_.pop_back();
+        const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        forms_.push_front(Form{key, std::move(pixels), area});
+        pixelsKept_ += area;
+        while (forms_.size() > 1 && (forms_.size() > capacity_ || pixelsKept_ > pixelBudget_)) {
+            pixelsKept_ -= forms_.back().area;
+            forms_.pop_back();
+        }
         return forms_.front().pixels.get();
     }
     std::size_t Count() const { return forms_.size(); }
+    std::size_t PixelsKept() const { return pixelsKept_; }
+    void Clear() {
+        forms_.clear();
+        pixelsKept_ = 0;
+    }
 
 private:
     struct Form {
         Key key;
         std::unique_ptr<PixelBuffer> pixels;
+        std::size_t area;
     };
     std::size_t capacity_;
+    std::size_t pixelBudget_;
+    std::size_t pixelsKept_ = 0;
     std::list<Form> forms_;
 };
 

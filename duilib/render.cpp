@@ -5,6 +5,7 @@
 
 #include "duilib/prepared_image.h"
 #include "duilib/shape_forms.h"
+#include "duilib/text_forms.h"
 
 namespace duirender {
 namespace {
@@ -275,9 +276,10 @@ void DrawImage(Gdiplus::Graphics& g, duiimg::PreparedImage* image, const RECT& r
     else DrawResampled(g, image->Pixels(), p, spec);
 }
 
-void DrawText(Gdiplus::Graphics& g, Gdiplus::Font* font, const RECT& rc, const std::wstring& text, DWORD argb,
-              UINT style) {
-    if (!font || text.empty() || (argb >> 24) == 0) return;
+namespace {
+
+void DrawStringIn(Gdiplus::Graphics& g, Gdiplus::Font* font, const RECT& rc, const std::wstring& text, DWORD argb,
+                  UINT style) {
     Gdiplus::StringFormat format;
     format.SetAlignment((style & DT_CENTER) ? Gdiplus::StringAlignmentCenter
                         : (style & DT_RIGHT) ? Gdiplus::StringAlignmentFar
@@ -293,6 +295,35 @@ void DrawText(Gdiplus::Graphics& g, Gdiplus::Font* font, const RECT& rc, const s
     Gdiplus::SolidBrush brush(ToColor(argb));
     Gdiplus::RectF layout(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     g.DrawString(text.c_str(), static_cast<INT>(text.size()), font, layout, &format, &brush);
+}
+
+}  // namespace
+
+void DrawText(Gdiplus::Graphics& g, Gdiplus::Font* font, const RECT& rc, const std::wstring& text, DWORD argb,
+              UINT style, duipaint::TextForms* forms) {
+    if (!font || text.empty() || (argb >> 24) == 0) return;
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    // The layout box clips the text, so a form of the box's size holds all of it. (An
+    // empty box means no limit to GDI+; TextForms gives no form for one.)
+    if (forms && width > 0 && height > 0) {
+        Part visible;
+        if (!VisiblePart(g, rc.left, rc.top, width, height, &visible)) return;
+        const duipaint::TextKey key{width, height, argb, style, font, text};
+        // Drawn at the origin of its form, the text is the same drawing moved by whole pixels.
+        const duiimg::PixelBuffer* form = forms->Get(key, [&](Gdiplus::Graphics& fg) {
+            fg.SetTextRenderingHint(g.GetTextRenderingHint());
+            DrawStringIn(fg, font, RECT{0, 0, width, height}, text, argb, style);
+        });
+        if (form) {
+            // Most of a text box is empty: only the part with ink in it is blended.
+            const RECT ink = form->PaintedBounds();
+            if (ink.right > ink.left)
+                BlitPiece(g, *form, rc.left + ink.left, rc.top + ink.top, ink.right - ink.left, ink.bottom - ink.top,
+                          ink.left, ink.top);
+            return;
+        }
+    }
+    DrawStringIn(g, font, rc, text, argb, style);
 }
 
 }  // namespace duirender

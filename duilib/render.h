@@ -21,6 +21,7 @@ class PreparedImage;
 
 namespace duipaint {
 class ShapeForms;
+class TextForms;
 }
 
 namespace duirender {
@@ -41,8 +42,9 @@ void DrawBorder(Gdiplus::Graphics& g, const RECT& rc, int width, int radius, DWO
 void DrawImage(Gdiplus::Graphics& g, duiimg::PreparedImage* image, const RECT& rc, const duiattr::ImageSpec& spec,
                bool usePrepared = true);
 
-// Draws `text` in `rc` with DT_-style alignment flags (UITEXT_*).
+// Draws `text` in `rc` with DT_-style alignment flags (UITEXT_*). With `forms`, a text
+// drawn again unchanged is blended from the pixels kept of its earlier drawing.
 void DrawText(Gdiplus::Graphics& g, Gdiplus::Font* font, const RECT& rc, const std::wstring& text, DWORD argb,
-              UINT style);
+              UINT style, duipaint::TextForms* forms = nullptr);
 
 }  // namespace duirender

@@ -15,6 +15,7 @@
 #include "duilib/repaint_plan.h"
 #include "duilib/resources.h"
 #include "duilib/shape_forms.h"
+#include "duilib/text_forms.h"
 #include "tests/duilib/frame_capture.h"
 #include "tests/duilib/test_png.h"
 #include "tests/duilib/test_zip.h"
@@ -437,6 +438,140 @@ TEST_F(GdiplusUser, LargeShapesComeFromSmallFormsAndLookLikeTheirDirectDrawing) 
     EXPECT_EQ(DifferingPixels(clipped, plain, RECT{0, 0, 320, clip.top}), 0);
     EXPECT_EQ(DifferingPixels(clipped, plain, RECT{0, clip.bottom, 320, 200}), 0);
     EXPECT_GT(DifferingPixels(clipped, plain, clip), 0);
+}
+
+// Texts of several layouts over a background with colour in it, drawn from kept forms
+// or directly by GDI+, optionally inside a clip.
+struct TextBox {
+    RECT rc;
+    const wchar_t* text;
+    UINT style;
+    DWORD argb;
+};
+const TextBox kTextBoxes[] = {
+    {{10, 10, 190, 40}, L"开始游戏 Start", DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFFFF},
+    {{10, 50, 310, 70}, L"右对齐 right", DT_RIGHT | DT_VCENTER | DT_SINGLELINE, 0xFFF3D58E},
+    {{20, 80, 140, 150}, L"一段会折行的较长说明文字 with words that wrap", DT_LEFT | DT_TOP | DT_WORDBREAK, 0xFF2C5C6C},
+    {{150, 80, 230, 100}, L"省略号结尾的很长的一行文字", DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, 0xC0FFFFFF},
+};
+
+Frame Texts(Gdiplus::Font& font, duipaint::TextForms* forms, const RECT* clip = nullptr) {
+    return DrawIntoMemory(320, 200, [&](HDC dc) {
+        Gdiplus::Graphics g(dc);
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+        Gdiplus::LinearGradientBrush background(Gdiplus::Point(0, 0), Gdiplus::Point(320, 200),
+                                                Gdiplus::Color(255, 200, 40, 90), Gdiplus::Color(255, 20, 160, 220));
+        g.FillRectangle(&background, 0, 0, 320, 200);
+        if (clip) g.SetClip(Gdiplus::Rect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top));
+        for (const TextBox& box : kTextBoxes) duirender::DrawText(g, &font, box.rc, box.text, box.argb, box.style, forms);
+        g.Flush(Gdiplus::FlushIntentionSync);
+    });
+}
+
+TEST_F(GdiplusUser, TextsComeFromFormsThatLookLikeTheirDirectDrawing) {
+    Gdiplus::FontFamily family(L"文泉驿微米黑");
+    Gdiplus::Font font(family.IsAvailable() ? &family : Gdiplus::FontFamily::GenericSansSerif(), 13,
+                       Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    ASSERT_EQ(font.GetLastStatus(), Gdiplus::Ok);
+    duipaint::TextForms forms;
+    const Frame kept = Texts(font, &forms);
+    const Frame direct = Texts(font, nullptr);
+    EXPECT_LE(LargestChannelDifference(kept, direct), kRoundingTolerance);
+    EXPECT_EQ(forms.Count(), std::size(kTextBoxes));
+    // Drawn again, every text comes from its form, to the bit.
+    EXPECT_EQ(LargestChannelDifference(Texts(font, &forms), kept), 0);
+    EXPECT_EQ(forms.Count(), std::size(kTextBoxes));
+    // Something was written: each box holds ink.
+    const Frame plain = DrawIntoMemory(320, 200, [](HDC dc) {
+        Gdiplus::Graphics g(dc);
+        Gdiplus::LinearGradientBrush background(Gdiplus::Point(0, 0), Gdiplus::Point(320, 200),
+                                                Gdiplus::Color(255, 200, 40, 90), Gdiplus::Color(255, 20, 160, 220));
+        g.FillRectangle(&background, 0, 0, 320, 200);
+    });
+    for (const TextBox& box : kTextBoxes) EXPECT_GT(DifferingPixels(kept, plain, box.rc), 0) << box.rc.top;
+
+    // Inside a clip only the clipped part changes, as with the direct drawing.
+    const RECT clip{60, 20, 170, 95};
+    const Frame clipped = Texts(font, &forms, &clip);
+    EXPECT_LE(LargestChannelDifference(clipped, Texts(font, nullptr, &clip)), kRoundingTolerance);
+    EXPECT_EQ(DifferingPixels(clipped, plain, RECT{0, 0, 320, clip.top}), 0);
+    EXPECT_EQ(DifferingPixels(clipped, plain, RECT{0, clip.bottom, 320, 200}), 0);
+    EXPECT_EQ(DifferingPixels(clipped, plain, RECT{0, 0, clip.left, 200}), 0);
+    EXPECT_EQ(DifferingPixels(clipped, plain, RECT{clip.right, 0, 320, 200}), 0);
+}
+
+TEST_F(GdiplusUser, TextFormsFollowEveryChangeOfTextColourSizeOrFont) {
+    int renders = 0;
+    auto render = [&renders](Gdiplus::Graphics&) { ++renders; };
+    duipaint::TextForms forms;
+    int fontA = 0, fontB = 0;
+    const duipaint::TextKey key{120, 24, 0xFFFFFFFF, DT_CENTER, &fontA, L"首页"};
+    const duiimg::PixelBuffer* form = forms.Get(key, render);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(forms.Get(key, render), form);
+    EXPECT_EQ(renders, 1);
+    std::vector<duipaint::TextKey> changes(5, key);
+    changes[0].text = L"详细设置";
+    changes[1].argb = 0xFF808080;
+    changes[2].width = 121;
+    changes[3].style = DT_LEFT;
+    changes[4].font = &fontB;
+    for (const duipaint::TextKey& changed : changes) EXPECT_NE(forms.Get(changed, render), form);
+    EXPECT_EQ(renders, 6);
+    // An empty box (no limit to GDI+) and a huge one are drawn directly.
+    duipaint::TextKey empty = key;
+    empty.width = 0;
+    EXPECT_EQ(forms.Get(empty, render), nullptr);
+    duipaint::TextKey huge = key;
+    huge.width = 4000;
+    huge.height = 3000;
+    EXPECT_EQ(forms.Get(huge, render), nullptr);
+    EXPECT_EQ(renders, 6);
+    // A replaced font takes every form with it.
+    forms.Clear();
+    EXPECT_EQ(forms.Count(), 0u);
+    forms.Get(key, render);
+    EXPECT_EQ(renders, 7);
+}
+
+TEST_F(GdiplusUser, KeptFormsStayWithinTheirPixelBudgetAndTheNewestIsAlwaysKept) {
+    auto render = [](Gdiplus::Graphics&) {};
+    duiimg::RecentForms<int> forms(10, 250);
+    forms.Get(1, 10, 10, render);
+    forms.Get(2, 10, 10, render);
+    EXPECT_EQ(forms.PixelsKept(), 200u);
+    forms.Get(1, 10, 10, render);  // now the most recent: 2 goes next
+    forms.Get(3, 10, 10, render);
+    EXPECT_EQ(forms.Count(), 2u);
+    EXPECT_EQ(forms.PixelsKept(), 200u);
+    int renders = 0;
+    auto counted = [&renders](Gdiplus::Graphics&) { ++renders; };
+    forms.Get(1, 10, 10, counted);
+    EXPECT_EQ(renders, 0);
+    forms.Get(2, 10, 10, counted);
+    EXPECT_EQ(renders, 1);
+    // One form over the whole budget is kept alone.
+    ASSERT_NE(forms.Get(4, 20, 20, render), nullptr);
+    EXPECT_EQ(forms.Count(), 1u);
+    EXPECT_EQ(forms.PixelsKept(), 400u);
+}
+
+TEST_F(GdiplusUser, PaintedBoundsHoldEveryPixelWithInk) {
+    auto form = duiimg::RenderPixels(40, 30, [](Gdiplus::Graphics& g) {
+        Gdiplus::SolidBrush brush(Gdiplus::Color(40, 255, 0, 0));
+        g.FillRectangle(&brush, 5, 7, 3, 2);
+        g.FillRectangle(&brush, 20, 12, 1, 10);
+    });
+    ASSERT_NE(form, nullptr);
+    const RECT bounds = form->PaintedBounds();
+    EXPECT_EQ(bounds.left, 5);
+    EXPECT_EQ(bounds.top, 7);
+    EXPECT_EQ(bounds.right, 21);
+    EXPECT_EQ(bounds.bottom, 22);
+    auto empty = duiimg::RenderPixels(10, 10, [](Gdiplus::Graphics&) {});
+    ASSERT_NE(empty, nullptr);
+    const RECT none = empty->PaintedBounds();
+    EXPECT_TRUE(none.right <= none.left || none.bottom <= none.top);
 }
 
 TEST(RepaintPlan, OpaqueFillsStayInsideTheBufferAndTheRectangle) {
