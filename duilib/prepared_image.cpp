@@ -123,6 +123,20 @@ bool BlitPixels(HDC dc, const PixelBuffer& pixels, int dx, int dy, int width, in
     return AlphaBlend(dc, dx, dy, width, height, source.get(), sx, sy, width, height, blend) != FALSE;
 }
 
+namespace {
+
+// No pixel of the part (x, y, width, height) of `pixels` shows anything.
+bool WhollyTransparent(const PixelBuffer& pixels, int x, int y, int width, int height) {
+    for (int row = y; row < y + height; ++row) {
+        const std::uint32_t* line = pixels.Row(row);
+        for (int column = x; column < x + width; ++column)
+            if ((line[column] >> 24) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool BlitNineParts(HDC dc, const PixelBuffer& pixels, const RECT& dest, int edge, const RECT& clip) {
     const win32::unique_memory_dc source(CreateCompatibleDC(dc));
     if (!source) return false;
@@ -151,6 +165,9 @@ bool BlitNineParts(HDC dc, const PixelBuffer& pixels, const RECT& dest, int edge
             const int sy = row.from + (tall ? 0 : static_cast<int>(top - row.to));
             const int sw = wide ? 1 : static_cast<int>(right - left), sh = tall ? 1 : static_cast<int>(bottom - top);
             const int dw = static_cast<int>(right - left), dh = static_cast<int>(bottom - top);
+            // The inside of a border is empty: blending it, stretched over a whole
+            // panel, cost Wine most of a millisecond for nothing.
+            if (!pixels.Opaque() && WhollyTransparent(pixels, sx, sy, sw, sh)) continue;
             const BOOL ok = pixels.Opaque()
                                 ? StretchBlt(dc, left, top, dw, dh, source.get(), sx, sy, sw, sh, SRCCOPY)
                                 : AlphaBlend(dc, left, top, dw, dh, source.get(), sx, sy, sw, sh, blend);

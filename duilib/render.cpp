@@ -71,17 +71,44 @@ void BlitPiece(Gdiplus::Graphics& g, const duiimg::PixelBuffer& pixels, int dx, 
 
 }  // namespace
 
-void FillRect(Gdiplus::Graphics& g, const RECT& rc, DWORD argb) {
-    if ((argb >> 24) == 0) return;
+namespace {
+
+void FillRectWithGdiplus(Gdiplus::Graphics& g, const RECT& rc, DWORD argb) {
     Gdiplus::SolidBrush brush(ToColor(argb));
     g.FillRectangle(&brush, static_cast<INT>(rc.left), static_cast<INT>(rc.top), static_cast<INT>(rc.right - rc.left),
                     static_cast<INT>(rc.bottom - rc.top));
 }
 
+// An opaque fill of the frame with GDI's solid fill (the background colour of an empty
+// opaque text output), limited to the clip: Wine's GDI+ fills a rectangle pixel by
+// pixel through a blend, 1.4 ms for a 1024 x 90 bar against 4 us here. Only for the
+// frame's DC: GDI leaves the alpha byte of a 32-bit surface at zero, which in a
+// transparent form would make the fill vanish. False when no DC could be had.
+bool FillOpaqueWithGdi(Gdiplus::Graphics& g, const RECT& rc, DWORD argb) {
+    Part part;
+    if (!VisiblePart(g, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, &part)) return true;
+    HDC dc = g.GetHDC();
+    if (!dc) return false;
+    const RECT visible{part.left, part.top, part.right, part.bottom};
+    const COLORREF previous = SetBkColor(dc, RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+    const bool filled = ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &visible, nullptr, 0, nullptr) != FALSE;
+    SetBkColor(dc, previous);
+    g.ReleaseHDC(dc);
+    return filled;
+}
+
+}  // namespace
+
+void FillRect(Gdiplus::Graphics& g, const RECT& rc, DWORD argb) {
+    if ((argb >> 24) == 0) return;
+    if ((argb >> 24) == 0xFF && FillOpaqueWithGdi(g, rc, argb)) return;
+    FillRectWithGdiplus(g, rc, argb);
+}
+
 namespace {
 
 void FillRoundRectNow(Gdiplus::Graphics& g, const RECT& rc, int radius, DWORD argb) {
-    if (radius <= 0) return FillRect(g, rc, argb);
+    if (radius <= 0) return FillRectWithGdiplus(g, rc, argb);
     Gdiplus::GraphicsPath path;
     AddRoundRect(path, Gdiplus::RectF(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), radius);
     Gdiplus::SolidBrush brush(ToColor(argb));
@@ -306,8 +333,6 @@ void DrawText(Gdiplus::Graphics& g, Gdiplus::Font* font, const RECT& rc, const s
     // The layout box clips the text, so a form of the box's size holds all of it. (An
     // empty box means no limit to GDI+; TextForms gives no form for one.)
     if (forms && width > 0 && height > 0) {
-        Part visible;
-        if (!VisiblePart(g, rc.left, rc.top, width, height, &visible)) return;
         const duipaint::TextKey key{width, height, argb, style, font, text};
         // Drawn at the origin of its form, the text is the same drawing moved by whole pixels.
         const duiimg::PixelBuffer* form = forms->Get(key, [&](Gdiplus::Graphics& fg) {

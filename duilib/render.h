@@ -26,6 +26,8 @@ class TextForms;
 
 namespace duirender {
 
+// An opaque colour is filled with GDI, so `g` must draw onto a device context (the
+// frame), not onto a transparent form.
 void FillRect(Gdiplus::Graphics& g, const RECT& rc, DWORD argb);
 // With `forms`, a translucent or rounded shape is drawn once per size and colour into
 // a kept form and copied 1:1 from then on; without, GDI+ draws it every time.

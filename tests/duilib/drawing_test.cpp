@@ -440,6 +440,30 @@ TEST_F(GdiplusUser, LargeShapesComeFromSmallFormsAndLookLikeTheirDirectDrawing) 
     EXPECT_GT(DifferingPixels(clipped, plain, clip), 0);
 }
 
+TEST_F(GdiplusUser, OpaqueFillsStayInsideTheClipAndMatchGdiplus) {
+    const auto fill = [](bool ours, DWORD argb) {
+        return DrawIntoMemory(120, 80, [&](HDC dc) {
+            Gdiplus::Graphics g(dc);
+            Gdiplus::SolidBrush grey(Gdiplus::Color(255, 90, 90, 90));
+            g.FillRectangle(&grey, 0, 0, 120, 80);
+            g.SetClip(Gdiplus::Rect(30, 20, 50, 40));
+            if (ours) {
+                duirender::FillRect(g, RECT{10, 10, 100, 70}, argb);
+            } else {
+                Gdiplus::SolidBrush brush{Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb))};
+                g.FillRectangle(&brush, 10, 10, 90, 60);
+            }
+            g.Flush(Gdiplus::FlushIntentionSync);
+        });
+    };
+    for (DWORD argb : {0xFF1C3A46u, 0x808A6B3Au}) {
+        const Frame ours = fill(true, argb);
+        EXPECT_EQ(LargestChannelDifference(ours, fill(false, argb)), 0) << std::hex << argb;
+        EXPECT_EQ(ours.At(29, 40), 0xFF5A5A5Au);  // outside the clip, inside the rectangle
+        EXPECT_NE(ours.At(30, 20), 0xFF5A5A5Au);
+    }
+}
+
 // Texts of several layouts over a background with colour in it, drawn from kept forms
 // or directly by GDI+, optionally inside a clip.
 struct TextBox {
@@ -469,9 +493,12 @@ Frame Texts(Gdiplus::Font& font, duipaint::TextForms* forms, const RECT* clip = 
 }
 
 TEST_F(GdiplusUser, TextsComeFromFormsThatLookLikeTheirDirectDrawing) {
-    Gdiplus::FontFamily family(L"文泉驿微米黑");
-    Gdiplus::Font font(family.IsAvailable() ? &family : Gdiplus::FontFamily::GenericSansSerif(), 13,
-                       Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    // The CJK face the set-up installs goes by its Chinese name under a Chinese locale.
+    Gdiplus::FontFamily chinese(L"文泉驿微米黑"), english(L"WenQuanYi Micro Hei");
+    const Gdiplus::FontFamily* family = chinese.IsAvailable()   ? &chinese
+                                        : english.IsAvailable() ? &english
+                                                                : Gdiplus::FontFamily::GenericSansSerif();
+    Gdiplus::Font font(family, 13, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
     ASSERT_EQ(font.GetLastStatus(), Gdiplus::Ok);
     duipaint::TextForms forms;
     const Frame kept = Texts(font, &forms);
