@@ -129,8 +129,7 @@ public:
     // The window's kept forms of filled and outlined shapes; null while prepared
     // drawing is off.
     duipaint::ShapeForms* GetShapeForms() { return m_bUsePreparedImages ? &m_shapes : nullptr; }
-    // The window's kept forms of texts drawn more than once; null while prepared
-    // drawing is off.
+    // The window's kept forms of its texts; null while prepared drawing is off.
     duipaint::TextForms* GetTextForms() { return m_bUsePreparedImages ? &m_texts : nullptr; }
     // The last resource problem seen by this manager (missing image, bad layout...).
     const CDuiString& GetLastErrorText() const { return m_sLastError; }
